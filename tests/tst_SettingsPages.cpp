@@ -41,6 +41,7 @@ private slots:
     void lightThemeReads();
     void pinLockout();
     void scanConfigQr();
+    void validatorPageKeepsThePassword();
     void technicianPath();
 
 private:
@@ -291,9 +292,10 @@ void TestSettingsPages::scanConfigQr()
     QTRY_VERIFY(validator()->barcode()->enabled());
 
     m_app.peer()->publish(Blm + "/barcode/maintenance/scanned",
-                          QJsonObject{{"validator", QJsonObject{{"obc", "http://10.1.1.1:9000"}}}});
+                          QJsonObject{{"validator", QJsonObject{{"obc", "http://tech:Obc-x7Lm2@10.1.1.1:9000"}}}});
+    // Shown without its password.
     QTRY_COMPARE(popup->property("text").toString(),
-                 QStringLiteral("CONFIGURATION APPLIED\nOBC : http://10.1.1.1:9000"));
+                 QStringLiteral("CONFIGURATION APPLIED\nOBC : http://tech@10.1.1.1:9000"));
     // The service takes the address and reports it back.
     QTRY_COMPARE(validator()->config()->obuUrl().host(), QStringLiteral("10.1.1.1"));
 
@@ -301,6 +303,29 @@ void TestSettingsPages::scanConfigQr()
     QMetaObject::invokeMethod(popup, "close");
     QVERIFY(m_app.peer()->waitFor("kivo/barcode/disable", MqttPeer::WaitMillis, disables));
     QTRY_VERIFY(!validator()->barcode()->enabled());
+}
+
+// The page shows the on-board computer's URL without its password; a new
+// address typed without one keeps the stored password.
+void TestSettingsPages::validatorPageKeepsThePassword()
+{
+    QVERIFY(openEntry(0));
+    QMetaObject::invokeMethod(item("configureButton"), "clicked");
+    QVERIFY(stackSettled(3));
+    QQuickItem* field = item("urlField");
+    const QUrl stored = validator()->config()->obuUrl();
+    QVERIFY(!stored.password().isEmpty());
+    const QString shown = field->property("text").toString();
+    QCOMPARE(shown, stored.toString(QUrl::RemovePassword));
+    QVERIFY(!shown.contains(stored.password()));
+    QUrl edited(shown);
+    edited.setPort(1999);
+    field->setProperty("text", edited.toString());
+    const int from = m_app.peer()->size();
+    click(item("saveButton"));
+    const QJsonObject blm = m_app.peer()->waitJson(Blm + "/config/set", from).value("blm").toObject();
+    QCOMPARE(blm.value("obu_port").toInt(), 1999);
+    QCOMPARE(blm.value("obu_password").toString(), stored.password());
 }
 
 // Three taps on the clock, the PIN, a manual verdict, the self-test report with its code.
